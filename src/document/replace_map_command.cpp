@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/replace_map_command.h"
 
 #include "document/tesselink_doc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A background picture: load bmp/jpg/png/gif, measure, read pixels, create blank.
 

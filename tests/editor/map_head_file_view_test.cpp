@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/map_head_file_view.h"
 
 #include <QApplication>
